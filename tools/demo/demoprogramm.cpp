@@ -1,4 +1,5 @@
-// Command line of quendrix-demo: arguments, the database file, progress and summary.
+// Command line of quendrix-demo: arguments, the target (a file or a server database),
+// progress and summary.
 #include "demo.h"
 #include "rdldatum.h"
 #include <algorithm>
@@ -15,15 +16,18 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const CHilfe =
-    "Aufruf: quendrix-demo --db DATEI [Optionen]\n"
+    "Aufruf: quendrix-demo --db DATEI|ADRESSE [Optionen]\n"
     "\n"
-    "Schreibt eine Demo-Installation des Auswertungs-Centers in eine neue Datenbankdatei:\n"
-    "Mandanten, Filialen mit Öffnungszeiten, Feiertage, Rechner, Verkäufer, Benutzer und\n"
-    "die Umsätze der letzten Tage bis gestern. Gleiche Optionen und gleiches Tagesdatum\n"
-    "ergeben gleiche Daten.\n"
+    "Schreibt eine Demo-Installation des Auswertungs-Centers in eine neue Datenbankdatei\n"
+    "oder in eine Datenbank auf einem PostgreSQL-Server: Mandanten, Filialen mit\n"
+    "Öffnungszeiten, Feiertage, Rechner, Verkäufer, Benutzer und die Umsätze der letzten\n"
+    "Tage bis gestern. Gleiche Optionen und gleiches Tagesdatum ergeben gleiche Daten.\n"
     "\n"
     "Optionen (auch als --option=wert):\n"
-    "  --db DATEI              die Datenbankdatei (Pflicht)\n"
+    "  --db DATEI|ADRESSE      die Datenbankdatei oder die Serverdatenbank (Pflicht),\n"
+    "                          z. B. postgresql://benutzer:passwort@rechner:5432/name;\n"
+    "                          die Serverdatenbank muss es geben und leer sein oder eine\n"
+    "                          Installation enthalten, die --force ersetzt\n"
     "  --seed N                Startwert des Zufallsgenerators (Standard 1)\n"
     "  --branches N            Zahl der Filialen, 1 bis 500 (Standard 12)\n"
     "  --days N                Tage mit Umsätzen bis gestern, 1 bis 5000 (Standard 800)\n"
@@ -31,10 +35,11 @@ const char* const CHilfe =
     "  --kundenkennung TEXT    Kundenkennung aus 8 Zeichen (Standard ODRIKS00)\n"
     "  --heute DATUM           Tagesdatum der Erzeugung, TT.MM.JJJJ oder JJJJ-MM-TT\n"
     "                          (Standard: das heutige Datum)\n"
-    "  --force                 eine vorhandene Datei überschreiben\n"
+    "  --force                 eine vorhandene Datei oder Installation ersetzen\n"
     "  --help                  diese Hilfe\n"
     "\n"
-    "Rückgabewerte: 0 fertig, 1 Datei vorhanden oder Schreibfehler, 2 ungültige Argumente.\n";
+    "Rückgabewerte: 0 fertig, 1 Datei oder Installation vorhanden (ohne --force) oder\n"
+    "Schreibfehler, 2 ungültige Argumente oder unbrauchbare Datenbank, 130 abgebrochen.\n";
 
 enum class TParse { Ok, Hilfe, Fehler };
 
@@ -98,7 +103,7 @@ TParse Parsen(const std::vector<std::string>& AArgs, TDemoOptionen& O, std::stri
         }
     }
     if (!dbGesetzt) {
-        AFehler = "Die Datenbankdatei fehlt (--db DATEI).";
+        AFehler = "Die Datenbank fehlt (--db DATEI oder --db postgresql://...).";
         return TParse::Fehler;
     }
     AFehler = DemoOptionenFehler(O);
@@ -112,14 +117,234 @@ std::string Tausender(int64_t n) {
     return n < 0 ? "-" + s : s;
 }
 
+std::string Anfuehren(const std::string& AText) { return "\u201E" + AText + "\u201C"; }
+
 volatile std::sig_atomic_t GAbbruch = 0;
 extern "C" void AbbruchMelden(int) { GAbbruch = 1; }
 
 struct EAbgebrochen : std::exception {};
 
+// One run: Ctrl-C and SIGTERM cancel it, progress goes to a terminal, messages to stderr.
+class TLauf {
+public:
+    TLauf(const TDemoOptionen& O, std::ostream& AOut, std::ostream& AErr, bool AAnzeigen)
+        : FO(O), FOut(AOut), FErr(AErr), FAnzeigen(AAnzeigen), FStart(std::chrono::steady_clock::now()) {
+        GAbbruch = 0;
+        FAltInt = std::signal(SIGINT, AbbruchMelden);
+        FAltTerm = std::signal(SIGTERM, AbbruchMelden);
+    }
+    ~TLauf() {
+        AnzeigeBeenden();
+        std::signal(SIGINT, FAltInt);
+        std::signal(SIGTERM, FAltTerm);
+    }
+    TLauf(const TLauf&) = delete;
+    TLauf& operator=(const TLauf&) = delete;
+
+    // Cancels with EAbgebrochen once a signal came.
+    void Fortschritt(const std::string& ABereich, int AProzent, int64_t AZeilen) {
+        if (GAbbruch) throw EAbgebrochen();
+        Anzeigen(ABereich, AProzent, AZeilen);
+    }
+    void Anzeigen(const std::string& ABereich, int AProzent, int64_t AZeilen) {
+        if (!FAnzeigen) return;
+        const std::string text = ABereich + ": " + std::to_string(AProzent) + " % (" + Tausender(AZeilen) + " Zeilen)";
+        if (text == FLetzte) return;
+        FLetzte = text;
+        FErr << '\r' << text << std::string(text.size() < FLaenge ? FLaenge - text.size() : 0, ' ') << std::flush;
+        FLaenge = text.size();
+    }
+    void Fehler(const std::string& AText) {
+        AnzeigeBeenden();
+        FErr << "quendrix-demo: " << AText << "\n";
+    }
+
+    // The installation in one booking bracket, replacing this program's tables in it.
+    TDemoErgebnis Schreiben(TRDLDatenbank& ADb) {
+        RDLBuchung alles(ADb);
+        DemoSchemaErneuern(ADb);
+        auto E = DemoErzeugen(ADb, FO, [this](const std::string& B, int P, int64_t Z) { Fortschritt(B, P, Z); });
+        alles.Beenden();
+        return E;
+    }
+
+    void Zusammenfassung(const std::string& AOrt, const TDemoErgebnis& E, const std::string& AGroesse) {
+        AnzeigeBeenden();
+        const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
+        char zeit[32];
+        std::snprintf(zeit, sizeof zeit, "%.1f", sekunden);
+        std::string zeitText = zeit;
+        std::replace(zeitText.begin(), zeitText.end(), '.', ',');
+        auto anzahl = [](int64_t n, const char* AEinzahl, const char* AMehrzahl) {
+            return Tausender(n) + " " + (n == 1 ? AEinzahl : AMehrzahl);
+        };
+        FOut << "Demo-Installation " << Anfuehren(AOrt) << ": " << anzahl(E.Mandanten, "Mandant", "Mandanten") << ", "
+             << anzahl(E.Filialen, "Filiale", "Filialen") << ", " << anzahl(E.Rechner, "Rechner", "Rechner") << ", "
+             << anzahl(E.Verkaeufer, "Verkäufer", "Verkäufer") << ", " << anzahl(E.Benutzer, "Benutzer", "Benutzer")
+             << ", " << anzahl(E.Feiertage, "Feiertag", "Feiertage") << ", "
+             << anzahl(E.Umsatzzeilen, "Umsatzzeile", "Umsatzzeilen") << " in "
+             << anzahl(E.Transaktionen, "Transaktion", "Transaktionen") << " (" << DateToStr(E.ErsterTag) << " bis "
+             << DateToStr(E.LetzterTag) << "), "
+             << anzahl(E.Warengruppencodes, "Warengruppencode", "Warengruppencodes") << "; "
+             << (AGroesse.empty() ? "" : AGroesse + " in ") << zeitText << " s.\n";
+    }
+
+private:
+    void AnzeigeBeenden() {
+        if (FLaenge) FErr << '\r' << std::string(FLaenge, ' ') << '\r' << std::flush;
+        FLaenge = 0;
+    }
+
+    const TDemoOptionen& FO;
+    std::ostream& FOut;
+    std::ostream& FErr;
+    bool FAnzeigen;
+    std::chrono::steady_clock::time_point FStart;
+    void (*FAltInt)(int) = nullptr;
+    void (*FAltTerm)(int) = nullptr;
+    size_t FLaenge = 0;
+    std::string FLetzte;
+};
+
 void Aufraeumen(const std::string& APfad) {
     std::error_code ec;
     for (const char* endung : {"", "-wal", "-shm", "-journal"}) fs::remove(APfad + endung, ec);
+}
+
+// A new file beside the target, renamed over it when complete: an existing file stays
+// intact until then.
+int DateiSchreiben(const TDemoOptionen& O, TLauf& L) {
+    std::error_code ec;
+    const fs::path ziel(O.Pfad);
+    if (fs::exists(fs::symlink_status(ziel, ec))) {
+        if (fs::is_directory(ziel, ec)) {
+            L.Fehler(Anfuehren(O.Pfad) + " ist ein Verzeichnis.");
+            return 1;
+        }
+        if (!O.Ueberschreiben) {
+            L.Fehler("Die Datei " + Anfuehren(O.Pfad) +
+                     " gibt es schon; sie bleibt unverändert. Mit --force wird sie überschrieben.");
+            return 1;
+        }
+    }
+    const fs::path verzeichnis = ziel.parent_path();
+    if (!verzeichnis.empty() && !fs::is_directory(verzeichnis, ec)) {
+        L.Fehler("Das Verzeichnis " + Anfuehren(verzeichnis.string()) + " gibt es nicht.");
+        return 1;
+    }
+
+    DemoResteEntfernen(O.Pfad);
+    const std::string temp = O.Pfad + ".entsteht-" + std::to_string(::getpid());
+    TDemoErgebnis E;
+    try {
+        {
+            auto db = TRDLDatenbank::Anlegen(temp, true);
+            E = L.Schreiben(*db);
+            // Planner statistics; the layer also empties the log into the file.
+            L.Fortschritt("Abschluss", 0, E.Umsatzzeilen);
+            db->NachMassenladen();
+        }
+        L.Fortschritt("Abschluss", 100, E.Umsatzzeilen);
+        DemoDateiEinsetzen(temp, O.Pfad);
+    } catch (const EAbgebrochen&) {
+        Aufraeumen(temp);
+        L.Fehler("Abgebrochen; " + Anfuehren(O.Pfad) + " bleibt unverändert.");
+        return 130;
+    } catch (const std::exception& ex) {
+        Aufraeumen(temp);
+        L.Fehler(std::string("Fehler: ") + ex.what());
+        return 1;
+    }
+    const auto groesse = fs::file_size(ziel, ec);
+    L.Zusammenfassung(O.Pfad, E, ec ? std::string("?") + " MB" : Tausender(int64_t(groesse / (1024 * 1024))) + " MB");
+    return 0;
+}
+
+// An installation without a single row: what an interrupted first run leaves.
+bool OhneDaten(TRDLDatenbank& ADb) {
+    for (const auto& t : QuendrixTabellen()) {
+        auto st = ADb.Prepare("SELECT 1 FROM " + t.Name + " LIMIT 1");
+        if (st.Step()) return false;
+    }
+    return true;
+}
+
+// Back to an empty database after a failed first run.
+void SchemaEntfernen(TRDLDatenbank& ADb) {
+    try {
+        RDLBuchung b(ADb);
+        std::vector<std::string> tabellen;
+        for (const auto& t : QuendrixTabellen()) tabellen.push_back(t.Name);
+        ADb.Verbindung().TabellenEntfernen(tabellen);
+        b.Beenden();
+    } catch (...) {
+    }
+}
+
+// The server database must exist. The old installation is replaced in the transaction
+// that writes the new one, so that a failure or Ctrl-C leaves it as it was.
+int ServerSchreiben(const TDemoOptionen& O, TLauf& L) {
+    std::shared_ptr<TRDLDatenbank> db;
+    bool neu = false; // this run gave an empty database the schema
+    try {
+        try {
+            db = TRDLDatenbank::Oeffnen(O.Pfad);
+        } catch (const EDatenbankFehler& e) {
+            const bool unsere = e.Art() == TDbFehlerArt::Version || e.Art() == TDbFehlerArt::Beschaedigt;
+            if (e.Art() == TDbFehlerArt::Fremd) {
+                // Empty, or another program's: only an empty one takes the schema.
+                try {
+                    db = TRDLDatenbank::Anlegen(O.Pfad);
+                    neu = true;
+                } catch (const EDatenbankFehler& a) {
+                    L.Fehler(a.Art() == TDbFehlerArt::Allgemein
+                                 ? std::string(e.what()) + " Sie enthält Tabellen eines anderen Programms und bleibt unverändert."
+                                 : std::string(a.what()));
+                    return 2;
+                }
+            } else if (unsere && O.Ueberschreiben) {
+                // The layer opens no installation it cannot read: it is replaced in a
+                // transaction of its own, before the new data is written.
+                db = TRDLDatenbank::Anlegen(O.Pfad, true);
+            } else if (unsere) {
+                L.Fehler(std::string(e.what()) + " Mit --force wird sie ersetzt.");
+                return 1;
+            } else {
+                L.Fehler(e.what());
+                return 2;
+            }
+        }
+        if (!neu && !O.Ueberschreiben && !OhneDaten(*db)) {
+            L.Fehler("Die Datenbank " + Anfuehren(db->Pfad()) +
+                     " enthält schon eine Installation; sie bleibt unverändert. Mit --force wird sie ersetzt.");
+            return 1;
+        }
+    } catch (const EDatenbankFehler& e) {
+        L.Fehler(e.what());
+        return 2;
+    }
+
+    TDemoErgebnis E;
+    try {
+        E = L.Schreiben(*db);
+    } catch (const EAbgebrochen&) {
+        if (neu) SchemaEntfernen(*db);
+        L.Fehler("Abgebrochen; " + Anfuehren(db->Pfad()) + " bleibt unverändert.");
+        return 130;
+    } catch (const std::exception& ex) {
+        if (neu) SchemaEntfernen(*db);
+        L.Fehler(std::string("Fehler: ") + ex.what());
+        return 1;
+    }
+    // Committed: from here on a signal no longer cancels.
+    L.Anzeigen("Abschluss", 0, E.Umsatzzeilen);
+    try {
+        db->NachMassenladen();
+    } catch (const std::exception& ex) {
+        L.Fehler(std::string("Die Installation ist vollständig; die Planerstatistik fehlt: ") + ex.what());
+    }
+    L.Zusammenfassung(db->Pfad(), E, "");
+    return 0;
 }
 
 } // namespace
@@ -138,96 +363,6 @@ int DemoProgramm(const std::vector<std::string>& AArgumente, std::ostream& AOut,
     case TParse::Ok:
         break;
     }
-
-    std::error_code ec;
-    const fs::path ziel(O.Pfad);
-    if (fs::exists(fs::symlink_status(ziel, ec))) {
-        if (fs::is_directory(ziel, ec)) {
-            AErr << "quendrix-demo: \u201E" << O.Pfad << "\u201C ist ein Verzeichnis.\n";
-            return 1;
-        }
-        if (!O.Ueberschreiben) {
-            AErr << "quendrix-demo: Die Datei \u201E" << O.Pfad
-                 << "\u201C gibt es schon; sie bleibt unverändert. Mit --force wird sie überschrieben.\n";
-            return 1;
-        }
-    }
-    const fs::path verzeichnis = ziel.parent_path();
-    if (!verzeichnis.empty() && !fs::is_directory(verzeichnis, ec)) {
-        AErr << "quendrix-demo: Das Verzeichnis \u201E" << verzeichnis.string() << "\u201C gibt es nicht.\n";
-        return 1;
-    }
-
-    // Written beside the target and renamed at the end: an existing file stays intact
-    // until the new one is complete.
-    const std::string temp = O.Pfad + ".entsteht-" + std::to_string(::getpid());
-    const auto start = std::chrono::steady_clock::now();
-    GAbbruch = 0;
-    auto alterSigint = std::signal(SIGINT, AbbruchMelden);
-    auto alterSigterm = std::signal(SIGTERM, AbbruchMelden);
-    struct TSignaleZurueck {
-        void (*Int)(int);
-        void (*Term)(int);
-        ~TSignaleZurueck() { std::signal(SIGINT, Int); std::signal(SIGTERM, Term); }
-    } signaleZurueck{alterSigint, alterSigterm};
-
-    size_t zeilenLaenge = 0;
-    std::string letzteAnzeige;
-    auto fortschritt = [&](const std::string& ABereich, int AProzent, int64_t AZeilen) {
-        if (GAbbruch) throw EAbgebrochen();
-        if (!AFortschrittAnzeigen) return;
-        const std::string text = ABereich + ": " + std::to_string(AProzent) + " % (" + Tausender(AZeilen) + " Zeilen)";
-        if (text == letzteAnzeige) return;
-        letzteAnzeige = text;
-        AErr << '\r' << text << std::string(text.size() < zeilenLaenge ? zeilenLaenge - text.size() : 0, ' ')
-             << std::flush;
-        zeilenLaenge = text.size();
-    };
-    auto anzeigeBeenden = [&] {
-        if (zeilenLaenge) AErr << '\r' << std::string(zeilenLaenge, ' ') << '\r' << std::flush;
-        zeilenLaenge = 0;
-    };
-
-    TDemoErgebnis E;
-    try {
-        {
-            auto db = TRDLDatenbank::Anlegen(temp, true);
-            E = DemoErzeugen(*db, O, fortschritt);
-        }
-        // The old file's journal belongs to the old file.
-        for (const char* endung : {"-wal", "-shm"}) fs::remove(O.Pfad + endung, ec);
-        fs::rename(temp, ziel);
-    } catch (const EAbgebrochen&) {
-        anzeigeBeenden();
-        Aufraeumen(temp);
-        AErr << "quendrix-demo: Abgebrochen; \u201E" << O.Pfad << "\u201C bleibt unverändert.\n";
-        return 130;
-    } catch (const std::exception& ex) {
-        anzeigeBeenden();
-        Aufraeumen(temp);
-        AErr << "quendrix-demo: Fehler: " << ex.what() << "\n";
-        return 1;
-    }
-    anzeigeBeenden();
-
-    const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto groesse = fs::file_size(ziel, ec);
-    char zeit[32];
-    std::snprintf(zeit, sizeof zeit, "%.1f", sekunden);
-    std::string zeitText = zeit;
-    std::replace(zeitText.begin(), zeitText.end(), '.', ',');
-    auto anzahl = [](int64_t n, const char* AEinzahl, const char* AMehrzahl) {
-        return Tausender(n) + " " + (n == 1 ? AEinzahl : AMehrzahl);
-    };
-    AOut << "Demo-Installation \u201E" << O.Pfad << "\u201C: " << anzahl(E.Mandanten, "Mandant", "Mandanten") << ", "
-         << anzahl(E.Filialen, "Filiale", "Filialen") << ", " << anzahl(E.Rechner, "Rechner", "Rechner") << ", "
-         << anzahl(E.Verkaeufer, "Verkäufer", "Verkäufer") << ", " << anzahl(E.Benutzer, "Benutzer", "Benutzer")
-         << ", " << anzahl(E.Feiertage, "Feiertag", "Feiertage") << ", "
-         << anzahl(E.Umsatzzeilen, "Umsatzzeile", "Umsatzzeilen") << " in "
-         << anzahl(E.Transaktionen, "Transaktion", "Transaktionen") << " (" << DateToStr(E.ErsterTag) << " bis "
-         << DateToStr(E.LetzterTag) << "), " << anzahl(E.Warengruppencodes, "Warengruppencode", "Warengruppencodes")
-         << "; "
-         << (ec ? std::string("?") : Tausender(int64_t(groesse / (1024 * 1024)))) << " MB in " << zeitText
-         << " s.\n";
-    return 0;
+    TLauf lauf(O, AOut, AErr, AFortschrittAnzeigen);
+    return RDLIstServerAdresse(O.Pfad) ? ServerSchreiben(O, lauf) : DateiSchreiben(O, lauf);
 }
